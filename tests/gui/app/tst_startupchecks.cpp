@@ -1,6 +1,7 @@
 #include "mainwindowfixture.h"
 
 #include "app/appicon.h"
+#include "app/cataloguestart.h"
 #include "app/menubuilder.h"
 #include "app/singleinstance.h"
 #include "app/startupchecks.h"
@@ -22,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+#include <QUrl>
 
 using namespace quillon;
 
@@ -242,6 +244,69 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(path));
         QVERIFY(QFile::rename(path + ".copy", path));
         QVERIFY(runStartupChecks(f.state, nullptr, f.now).checked);
+    }
+
+    // A server catalogue that cannot be opened is said with its reason,
+    // never the password, and the data folder is offered: Yes opens it for
+    // the session, No ends the program. "cluster:USER/DB" rows are on the
+    // test cluster (QUILLON_TEST_PG).
+    void serverFaultOffersTheDataFolder_data()
+    {
+        QTest::addColumn<QString>("uri");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("yes");
+        const QString down = "postgresql://quillon:secret@127.0.0.1:1/nowhere";
+        QTest::newRow("unreachable, Yes") << down << "the server cannot be reached" << true;
+        QTest::newRow("unreachable, No") << down << "\"nowhere\" on 127.0.0.1:1" << false;
+        QTest::newRow("malformed") << "postgresql://u:secret@[x"
+                                   << "not valid" << true;
+        QTest::newRow("no catalogue") << "cluster:quillon_admin/postgres"
+                                      << "holds no Quillon catalogue yet" << true;
+        QTest::newRow("no database") << "cluster:quillon_admin/quillon_nosuch"
+                                     << "the server has no such database" << false;
+        QTest::newRow("login refused") << "cluster:quillon_pw/postgres"
+                                       << "the server refused the login" << false;
+    }
+
+    void serverFaultOffersTheDataFolder()
+    {
+        QFETCH(QString, uri);
+        QFETCH(QString, reason);
+        QFETCH(bool, yes);
+        if (uri.startsWith("cluster:")) {
+            QUrl url(qEnvironmentVariable("QUILLON_TEST_PG"));
+            if (url.isEmpty())
+                QSKIP("QUILLON_TEST_PG is not set (. /tmp/pgenv.sh)");
+            const QStringList userAndDb = uri.mid(8).split('/');
+            url.setUserName(userAndDb.at(0));
+            url.setPath('/' + userAndDb.at(1));
+            uri = url.toString();
+        }
+        test::TempDataFolder tmp;
+        DataFolder folder = tmp.folder();
+        ScriptedPrompter prompter;
+        prompter.answer(yes ? QMessageBox::Yes : QMessageBox::No);
+        const std::unique_ptr<SongStore> songs = openCatalogueAtStart(folder, uri, prompter);
+        QCOMPARE(prompter.asked().size(), 1);
+        const QString text = prompter.asked().first().text;
+        QVERIFY2(text.contains(reason) && !text.contains("secret"), qPrintable(text));
+        QCOMPARE(bool(songs), yes);
+        if (yes)
+            QVERIFY(songs->isOpen() && !songs->folder().onServer() && !folder.onServer());
+    }
+
+    // The backup and the check are the data folder's: a catalogue on a
+    // server leaves both, and the record of the folder, alone.
+    void serverCatalogueLeavesTheFolderAlone()
+    {
+        Fixture f;
+        f.settings.setDataCheckStamp("left by a local session");
+        f.folder.setServer(ServerAddress::parse("postgresql://quillon@127.0.0.1:1/nowhere"));
+        QVERIFY(!runStartupChecks(f.state, nullptr, f.now).checked);
+        QVERIFY(Backup(f.folder).backups().isEmpty());
+        QVERIFY(f.prompter.asked().isEmpty());
+        recordDataFolderAtExit(f.state);
+        QCOMPARE(f.settings.dataCheckStamp(), QString("left by a local session"));
     }
 
     // Said once at start, before anything else: where the data went when

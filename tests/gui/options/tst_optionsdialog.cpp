@@ -7,9 +7,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTest>
@@ -212,6 +214,59 @@ private Q_SLOTS:
         d.show();
         d.fontSizes()->activated(4); // "10"
         QCOMPARE(d.sample(0)->font().pointSize(), 10);
+    }
+
+    // The catalogue's place is stored without a password, and only when
+    // the address can be used; an empty typed text chooses the data folder.
+    void catalogueServerIsStoredWithoutItsPassword_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("told");
+        const QString old = "postgresql://old@elsewhere/studio";
+        QTest::newRow("password in the URI")
+            << "postgresql://quillon:secret@db.example:5432/studio?sslmode=require"
+            << "postgresql://quillon@db.example:5432/studio?sslmode=require"
+            << "~/.pgpass";
+        QTest::newRow("password parameter")
+            << "postgresql://quillon@db.example/studio?password=secret"
+            << "postgresql://quillon@db.example/studio"
+            << "PGPASSWORD";
+        QTest::newRow("another server") << "postgresql://quillon@db.example/studio"
+                                        << "postgresql://quillon@db.example/studio"
+                                        << "next start";
+        QTest::newRow("data folder") << ""
+                                     << "<absent>"
+                                     << "in the data folder";
+        QTest::newRow("malformed") << "postgresql://u:secret@[db" << old << "cannot be used";
+        QTest::newRow("a folder") << "/srv/studio" << old << "postgresql://user@host";
+    }
+
+    void catalogueServerIsStoredWithoutItsPassword()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, told);
+        Fixture f;
+        f.settings.setText("CatalogueServer", "postgresql://old@elsewhere/studio");
+        OptionsDialog d(f.state);
+        d.show();
+        QVERIFY(d.catalogueOnServer()->isChecked() && d.serverAddress()->isEnabled());
+        (typed.isEmpty() ? d.catalogueInFolder() : d.catalogueOnServer())->click();
+        QCOMPARE(d.serverAddress()->isEnabled(), !typed.isEmpty());
+        d.serverAddress()->setText(typed);
+        d.okButton()->click();
+        const bool refused = stored.contains("old@");
+        QCOMPARE(d.isVisible(), refused); // a refused address keeps the dialog open
+        Settings reread(f.tmp.settingsFile());
+        QCOMPARE(reread.contains("CatalogueServer") ? reread.catalogueServer() : "<absent>",
+                 stored);
+        QCOMPARE(reread.contains("ShowSidebar"), !refused);
+        QFile file(f.tmp.settingsFile());
+        QVERIFY(file.open(QIODevice::ReadOnly) && !file.readAll().contains("secret"));
+        QCOMPARE(f.prompter.asked().size(), 1);
+        const QString text = f.prompter.asked().first().text;
+        QVERIFY2(text.contains(told) && !text.contains("secret"), qPrintable(text));
     }
 
     void pageButtonsSwitchPagesAndCaption()
